@@ -1,0 +1,127 @@
+// Which database TORVELIN_DB names; how a serial number counts up; what a
+// record keeps of an evaluation.
+#include "records/databaseconfig.h"
+#include "records/evaluationrecord.h"
+#include "records/serialnumber.h"
+
+#include <QtTest>
+
+class tst_RecordRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void environmentWins();
+    void nextSerialNumber_data();
+    void nextSerialNumber();
+    void evaluationKeepsPointNumbersAndProgram();
+};
+
+void tst_RecordRules::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("place");   // file, or host:port/database
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+
+    QTest::newRow("file path") << "/var/lib/torvelin/lab.sqlite" << true << int(DatabaseConfig::SQLite)
+                               << "/var/lib/torvelin/lab.sqlite" << "" << "";
+    QTest::newRow("full url, escaped password")
+        << "postgresql://ann:s%40cr%3Aet@db.lab:5433/springs" << true
+        << int(DatabaseConfig::PostgreSQL) << "db.lab:5433/springs" << "ann" << "s@cr:et";
+    QTest::newRow("short scheme, default port") << "postgres://bob@10.0.0.5/lab" << true
+                                                << int(DatabaseConfig::PostgreSQL)
+                                                << "10.0.0.5:5432/lab" << "bob" << "";
+    QTest::newRow("no database") << "postgresql://bob@host/" << false << 0 << "" << "" << "";
+    QTest::newRow("no host") << "postgresql:///springs" << false << 0 << "" << "" << "";
+    QTest::newRow("port out of range") << "postgresql://bob@host:70000/lab" << false << 0 << ""
+                                       << "" << "";
+    QTest::newRow("empty") << "  " << false << 0 << "" << "" << "";
+}
+
+void tst_RecordRules::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    DatabaseConfig config;
+    QCOMPARE(DatabaseConfig::parse(text, &config), valid);
+    if (!valid)
+        return;
+    QFETCH(int, engine);
+    QFETCH(QString, place);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QCOMPARE(int(config.engine), engine);
+    if (config.engine == DatabaseConfig::SQLite)
+        QCOMPARE(config.sqlitePath, place);
+    else
+        QCOMPARE(QStringLiteral("%1:%2/%3").arg(config.host).arg(config.port).arg(config.database), place);
+    QCOMPARE(config.user, user);
+    QCOMPARE(config.password, password);
+}
+
+void tst_RecordRules::environmentWins()
+{
+    qputenv("TORVELIN_DB", "postgresql://ann@db.lab/springs");
+    const DatabaseConfig config = DatabaseConfig::current();
+    qunsetenv("TORVELIN_DB");
+    QVERIFY(DatabaseConfig::fromEnvironment() == false);
+    QCOMPARE(int(config.engine), int(DatabaseConfig::PostgreSQL));
+    QCOMPARE(config.database, QStringLiteral("springs"));
+}
+
+void tst_RecordRules::nextSerialNumber_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("plain number") << "7" << "8";
+    QTest::newRow("width kept") << "S-0099" << "S-0100";
+    QTest::newRow("all nines grow") << "99" << "100";
+    QTest::newRow("last digits, suffix kept") << "A12-B07x" << "A12-B08x";
+    QTest::newRow("beyond 64 bits") << "99999999999999999999" << "100000000000000000000";
+    QTest::newRow("no digits") << "ABC" << "ABC";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_RecordRules::nextSerialNumber()
+{
+    QFETCH(QString, serial);
+    QFETCH(QString, next);
+    QCOMPARE(SerialNumber::next(serial), next);
+}
+
+void tst_RecordRules::evaluationKeepsPointNumbersAndProgram()
+{
+    // A 5 N/mm spring to 10 mm; point 2 is an empty slot, point 4 lies
+    // beyond the stroke.
+    TestCurves curves;
+    for (int i = 0; i <= 10; ++i)
+        curves.add(TestCurves::Forward, i, 5.0 * i);
+    TestProgram program;
+    program.number = 4;
+    program.points = {{2, 10, 9, 11, 0, {}}, {0, 0, 0, 0, 0, {}}, {8, 40, 41, 45, 0, {}}, {12, 60, 55, 65, 0, {}}};
+    const EvaluationRecord record =
+        EvaluationRecords::of(SpringEvaluation::evaluate(curves, program), program);
+    QVERIFY(record.judged);
+    QCOMPARE(record.programNumber, 4);
+    QCOMPARE(record.verdict, QStringLiteral("fail"));
+    QCOMPARE(record.points.size(), 3);
+    QCOMPARE(record.points.at(1).pointNo, 3);
+    QCOMPARE(record.points.at(1).verdict, QStringLiteral("fail"));
+    QCOMPARE(*record.points.at(1).force, 40.0);
+    QCOMPARE(record.points.at(2).verdict, QStringLiteral("not reached"));
+    QVERIFY(!record.points.at(2).force);
+    QCOMPARE(record.rates.size(), 2);
+    QCOMPARE(record.rates.at(0).fromPoint, 1);
+    QCOMPARE(record.rates.at(0).toPoint, 3);
+    QCOMPARE(*record.rates.at(0).rate, 5.0);
+    QVERIFY(!record.rates.at(1).rate);
+    QVERIFY(record.programJson.contains(QStringLiteral("\"number\"")));
+}
+
+QTEST_GUILESS_MAIN(tst_RecordRules)
+#include "tst_recordrules.moc"
