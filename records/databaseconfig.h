@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+// Which database the records go to. Chosen, in this order, by the
+// environment variable TORVELIN_DB, by the Records → Database dialog
+// (QSettings group "Records"), or by default SQLite in the Data folder.
+struct DatabaseConfig
+{
+    enum Engine { SQLite, PostgreSQL };
+
+    Engine engine = SQLite;
+    QString sqlitePath;
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    bool rememberPassword = false;
+
+    static constexpr int DefaultPostgresPort = 5432;
+
+    // TORVELIN_DB's value: a file path for SQLite, or
+    // postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME. False for a URL that
+    // names no host or database, or an empty text.
+    static bool parse(const QString &text, DatabaseConfig *config);
+
+    // The configuration in force now: TORVELIN_DB when it is set and valid,
+    // else the stored choice, else SQLite at defaultSqlitePath().
+    static DatabaseConfig current();
+    // Whether TORVELIN_DB decides (the dialog then only shows it).
+    static bool fromEnvironment();
+    static DatabaseConfig stored();
+    // Stores the choice; a password the operator did not ask to remember is
+    // kept for this run only (every thread's connections use it).
+    void store() const;
+
+    // torvelin.sqlite in the Data folder.
+    static QString defaultSqlitePath();
+    // The Qt SQL driver's name.
+    QString driverName() const;
+    // For messages and the dialog: engine and place, never the password.
+    QString description() const;
+    // Equal databases, for deciding whether a connection must be reopened.
+    bool sameDatabase(const DatabaseConfig &other) const;
+};
+
+// The QSettings every part of the program shares.
+namespace TorvelinSettings {
+constexpr const char Organization[] = "Torvelin";
+constexpr const char Application[] = "Torvelin";
+// The user's settings of the program (database choice, identity).
+QSettings open();
+} // namespace TorvelinSettings
