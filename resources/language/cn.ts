@@ -1037,6 +1037,35 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>RecordsTool</name>
+    <message>
+        <source>Creates or upgrades the schema, the roles, their rights and the audit trail (the lab&apos;s administrator, once).</source>
+        <translation>创建或升级数据库结构、角色及其权限和审计追踪（由实验室管理员执行一次）。</translation>
+    </message>
+    <message>
+        <source>Usage: torvelin-records VERB [options]
+The test records of Torvelin, for the lab. &apos;torvelin-records VERB --help&apos; describes a verb.
+Exit status: 0 done, 1 refused or failed (the reason on standard error), 2 usage error.
+
+Verbs:
+</source>
+        <translation>用法：torvelin-records 动作 [选项]
+实验室用的 Torvelin 测试记录工具。&apos;torvelin-records 动作 --help&apos; 说明各个动作。
+退出状态：0 完成，1 被拒绝或失败（原因见标准错误输出），2 用法错误。
+
+动作：
+</translation>
+    </message>
+    <message>
+        <source>no verb given.</source>
+        <translation>未指定动作。</translation>
+    </message>
+    <message>
+        <source>no verb &apos;%1&apos;.</source>
+        <translation>没有动作“%1”。</translation>
+    </message>
+</context>
+<context>
     <name>Reports</name>
     <message>
         <source>Not judged</source>
@@ -1496,6 +1525,53 @@ The test goes on: its points are kept in memory and written as soon as the datab
     <message>
         <source>%1 · %2 · %3 mm · %4 mm/min</source>
         <translation>%1 · %2 · %3 mm · %4 mm/min</translation>
+    </message>
+</context>
+<context>
+    <name>VerbOptions</name>
+    <message>
+        <source>Shows this help.</source>
+        <translation>显示本帮助。</translation>
+    </message>
+    <message>
+        <source>The records database: a file path (SQLite) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME[?sslmode=…]. Without it, TORVELIN_DB, then the database chosen in Records &gt; Database.</source>
+        <translation>记录数据库：文件路径（SQLite）或 postgresql://用户[:密码]@主机[:端口]/数据库名[?sslmode=…]。未指定时依次使用 TORVELIN_DB 和“记录 &gt; 数据库”中选择的数据库。</translation>
+    </message>
+    <message>
+        <source>URL|FILE</source>
+        <translation>URL|文件</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 %2 --help&apos;.</source>
+        <translation>请尝试“%1 %2 --help”。</translation>
+    </message>
+    <message>
+        <source>--db: not a file path nor a postgresql:// address: %1</source>
+        <translation>--db：既不是文件路径也不是 postgresql:// 地址：%1</translation>
+    </message>
+    <message>
+        <source>Creates the records schema or upgrades it to this version of Torvelin, and on PostgreSQL the group roles torvelin_operator, torvelin_reviewer and torvelin_engineer with their rights and the audit trail. Run it as the login that owns the database; running it again changes nothing.</source>
+        <translation>创建记录数据库结构或将其升级到本版本 Torvelin；在 PostgreSQL 上还创建组角色 torvelin_operator、torvelin_reviewer 和 torvelin_engineer 及其权限和审计追踪。请以拥有该数据库的登录运行；重复运行不会改变任何内容。</translation>
+    </message>
+    <message>
+        <source>init: unexpected argument %1</source>
+        <translation>init：多余的参数 %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1: schema version %2, already current.</source>
+        <translation>%1：数据库结构版本 %2，已是最新。</translation>
+    </message>
+    <message>
+        <source>%1: schema version %2 (was %3).</source>
+        <translation>%1：数据库结构版本 %2（原为 %3）。</translation>
+    </message>
+    <message>
+        <source>Group roles created: %1.</source>
+        <translation>已创建组角色：%1。</translation>
     </message>
 </context>
 <context>
