@@ -1102,30 +1102,88 @@ Do you want to replace it?</source>
 <context>
     <name>RecordsTool</name>
     <message>
-        <source>Creates or upgrades the schema, the roles, their rights and the audit trail (the lab&apos;s administrator, once).</source>
-        <translation>创建或升级数据库结构、角色及其权限和审计追踪（由实验室管理员执行一次）。</translation>
+        <source>Writes the tests of a filter as CSV or Q-DAS (.dfq).</source>
+        <translation>将筛选出的测试写为 CSV 或 Q-DAS (.dfq) 文件。</translation>
     </message>
     <message>
-        <source>Usage: torvelin-records VERB [options]
-The test records of Torvelin, for the lab. &apos;torvelin-records VERB --help&apos; describes a verb.
-Exit status: 0 done, 1 refused or failed (the reason on standard error), 2 usage error.
+        <source>Usage: %1 VERB [OPTIONS]
+The test records from the command line. %1 VERB --help describes a verb.
 
 Verbs:
 </source>
-        <translation>用法：torvelin-records 动作 [选项]
-实验室用的 Torvelin 测试记录工具。&apos;torvelin-records 动作 --help&apos; 说明各个动作。
-退出状态：0 完成，1 被拒绝或失败（原因见标准错误输出），2 用法错误。
+        <translation>用法：%1 动作 [选项]
+在命令行中使用测试记录。%1 动作 --help 说明该动作。
 
 动作：
 </translation>
     </message>
     <message>
-        <source>no verb given.</source>
-        <translation>未指定动作。</translation>
+        <source>
+Exit status: 0 done, 1 refused or failed (the reason on standard error), 2 usage error.
+</source>
+        <translation>
+退出状态：0 完成，1 被拒绝或失败（原因见标准错误输出），2 用法错误。
+</translation>
     </message>
     <message>
-        <source>no verb &apos;%1&apos;.</source>
-        <translation>没有动作“%1”。</translation>
+        <source>%1: no verb &quot;%2&quot;.</source>
+        <translation>%1：没有动作“%2”。</translation>
+    </message>
+    <message>
+        <source>Writes the tests of a filter as the History window&apos;s CSV or as one Q-DAS file (.dfq) of the part number.</source>
+        <translation>将筛选出的测试写为历史窗口的 CSV，或写为该零件号的一个 Q-DAS 文件 (.dfq)。</translation>
+    </message>
+    <message>
+        <source>csv or dfq.</source>
+        <translation>csv 或 dfq。</translation>
+    </message>
+    <message>
+        <source>FORMAT</source>
+        <translation>格式</translation>
+    </message>
+    <message>
+        <source>Of the Q-DAS file: windows-1252 (the default) or utf-8.</source>
+        <translation>Q-DAS 文件的编码：windows-1252（默认）或 utf-8。</translation>
+    </message>
+    <message>
+        <source>ENCODING</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>The file to write.</source>
+        <translation>要写入的文件。</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>%1: --format is csv or dfq, --encoding windows-1252 or utf-8.</source>
+        <translation>%1：--format 为 csv 或 dfq，--encoding 为 windows-1252 或 utf-8。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Creates or upgrades the schema, the roles, their rights and the audit trail (the lab&apos;s administrator, once).</source>
+        <translation>创建或升级数据库结构、角色及其权限和审计追踪（由实验室管理员执行一次）。</translation>
+    </message>
+    <message>
+        <source>Creates the records schema or upgrades it to this version of Torvelin, and on PostgreSQL the group roles torvelin_operator, torvelin_reviewer and torvelin_engineer with their rights and the audit trail. Run it as the login that owns the database; running it again changes nothing.</source>
+        <translation>创建记录数据库结构或将其升级到本版本 Torvelin；在 PostgreSQL 上还创建组角色 torvelin_operator、torvelin_reviewer 和 torvelin_engineer 及其权限和审计追踪。请以拥有该数据库的登录运行；重复运行不会改变任何内容。</translation>
+    </message>
+    <message>
+        <source>%1: schema version %2, already current.</source>
+        <translation>%1：数据库结构版本 %2，已是最新。</translation>
+    </message>
+    <message>
+        <source>%1: schema version %2 (was %3).</source>
+        <translation>%1：数据库结构版本 %2（原为 %3）。</translation>
+    </message>
+    <message>
+        <source>Group roles created: %1.</source>
+        <translation>已创建组角色：%1。</translation>
     </message>
 </context>
 <context>
@@ -1591,50 +1649,62 @@ The test goes on: its points are kept in memory and written as soon as the datab
     </message>
 </context>
 <context>
-    <name>VerbOptions</name>
+    <name>VerbParser</name>
     <message>
-        <source>Shows this help.</source>
-        <translation>显示本帮助。</translation>
+        <source>The records: a file path (SQLite) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME.</source>
+        <translation>测试记录：文件路径 (SQLite) 或 postgresql://用户[:密码]@主机[:端口]/数据库名。</translation>
     </message>
     <message>
-        <source>The records database: a file path (SQLite) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME[?sslmode=…]. Without it, TORVELIN_DB, then the database chosen in Records &gt; Database.</source>
-        <translation>记录数据库：文件路径（SQLite）或 postgresql://用户[:密码]@主机[:端口]/数据库名[?sslmode=…]。未指定时依次使用 TORVELIN_DB 和“记录 &gt; 数据库”中选择的数据库。</translation>
+        <source>URL</source>
+        <translation>URL</translation>
     </message>
     <message>
-        <source>URL|FILE</source>
-        <translation>URL|文件</translation>
+        <source>Part number (exact).</source>
+        <translation>零件号（完全一致）。</translation>
     </message>
     <message>
-        <source>Try &apos;%1 %2 --help&apos;.</source>
-        <translation>请尝试“%1 %2 --help”。</translation>
+        <source>PART</source>
+        <translation>零件号</translation>
     </message>
     <message>
-        <source>--db: not a file path nor a postgresql:// address: %1</source>
-        <translation>--db：既不是文件路径也不是 postgresql:// 地址：%1</translation>
+        <source>Batch (exact).</source>
+        <translation>批次（完全一致）。</translation>
     </message>
     <message>
-        <source>Creates the records schema or upgrades it to this version of Torvelin, and on PostgreSQL the group roles torvelin_operator, torvelin_reviewer and torvelin_engineer with their rights and the audit trail. Run it as the login that owns the database; running it again changes nothing.</source>
-        <translation>创建记录数据库结构或将其升级到本版本 Torvelin；在 PostgreSQL 上还创建组角色 torvelin_operator、torvelin_reviewer 和 torvelin_engineer 及其权限和审计追踪。请以拥有该数据库的登录运行；重复运行不会改变任何内容。</translation>
+        <source>BATCH</source>
+        <translation>批次</translation>
     </message>
     <message>
-        <source>init: unexpected argument %1</source>
-        <translation>init：多余的参数 %1</translation>
+        <source>First day, local time (yyyy-MM-dd).</source>
+        <translation>第一天，本地时间 (yyyy-MM-dd)。</translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation>%1：%2</translation>
+        <source>DATE</source>
+        <translation>日期</translation>
     </message>
     <message>
-        <source>%1: schema version %2, already current.</source>
-        <translation>%1：数据库结构版本 %2，已是最新。</translation>
+        <source>Last day, local time (yyyy-MM-dd), included.</source>
+        <translation>最后一天，本地时间 (yyyy-MM-dd)，包含在内。</translation>
     </message>
     <message>
-        <source>%1: schema version %2 (was %3).</source>
-        <translation>%1：数据库结构版本 %2（原为 %3）。</translation>
+        <source>--%1 is needed.</source>
+        <translation>需要 --%1。</translation>
     </message>
     <message>
-        <source>Group roles created: %1.</source>
-        <translation>已创建组角色：%1。</translation>
+        <source>--%1 takes a date as yyyy-MM-dd, not &quot;%2&quot;.</source>
+        <translation>--%1 的日期格式为 yyyy-MM-dd，而不是“%2”。</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &quot;%1&quot;.</source>
+        <translation>多余的参数“%1”。</translation>
+    </message>
+    <message>
+        <source>--db: &quot;%1&quot; is neither a file path nor a PostgreSQL URL.</source>
+        <translation>--db：“%1”既不是文件路径，也不是 PostgreSQL URL。</translation>
+    </message>
+    <message>
+        <source>There is no database file %1.</source>
+        <translation>数据库文件 %1 不存在。</translation>
     </message>
 </context>
 <context>
