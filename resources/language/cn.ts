@@ -450,6 +450,69 @@ Exit status: 0 every file passes, 1 a file fails, 2 usage error or unreadable fi
     </message>
 </context>
 <context>
+    <name>LibraryRules</name>
+    <message>
+        <source>draft</source>
+        <translation>草稿</translation>
+    </message>
+    <message>
+        <source>approved</source>
+        <translation>已批准</translation>
+    </message>
+    <message>
+        <source>retired</source>
+        <translation>已停用</translation>
+    </message>
+    <message>
+        <source>program %1 version %2</source>
+        <translation>程序 %1 第 %2 版</translation>
+    </message>
+    <message>
+        <source>program %1 &quot;%2&quot; version %3</source>
+        <translation>程序 %1 “%2” 第 %3 版</translation>
+    </message>
+    <message>
+        <source>Program %1 already has a draft, %2: approve or retire it first.</source>
+        <translation>程序 %1 已有草稿（%2）：请先批准或停用它。</translation>
+    </message>
+    <message>
+        <source>The library has no program version %1.</source>
+        <translation>程序库中没有程序版本 %1。</translation>
+    </message>
+    <message>
+        <source>The versions of a program share its number %1: a program with another number is a new program.</source>
+        <translation>一个程序的各版本共用编号 %1：编号不同的程序是新程序。</translation>
+    </message>
+    <message>
+        <source>Only a draft can be approved; %1 is %2.</source>
+        <translation>只有草稿可以批准；%1 的状态是%2。</translation>
+    </message>
+    <message>
+        <source>%1 names no part number to be approved for.</source>
+        <translation>%1 没有指定要批准用于的零件号。</translation>
+    </message>
+    <message>
+        <source>Part %1 already has an approved program, %2: retire it first.</source>
+        <translation>零件 %1 已有批准的程序（%2）：请先停用它。</translation>
+    </message>
+    <message>
+        <source>%1 is already retired.</source>
+        <translation>%1 已停用。</translation>
+    </message>
+    <message>
+        <source>Part %1 has no approved program in the library.</source>
+        <translation>程序库中没有零件 %1 的批准程序。</translation>
+    </message>
+    <message>
+        <source>Part %1 has more than one approved program (%2 and %3): retire one.</source>
+        <translation>零件 %1 有不止一个批准的程序（%2 和 %3）：请停用其中一个。</translation>
+    </message>
+    <message>
+        <source>Part %1 needs %2.</source>
+        <translation>零件 %1 需要%2。</translation>
+    </message>
+</context>
+<context>
     <name>LinkMonitor</name>
     <message>
         <source>Link statistics</source>
@@ -1081,6 +1144,73 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>RecordsTool</name>
+    <message>
+        <source>Writes the tests of a filter as CSV or Q-DAS (.dfq).</source>
+        <translation>将筛选出的测试写为 CSV 或 Q-DAS (.dfq) 文件。</translation>
+    </message>
+    <message>
+        <source>Usage: %1 VERB [OPTIONS]
+The test records from the command line. %1 VERB --help describes a verb.
+
+Verbs:
+</source>
+        <translation>用法：%1 动作 [选项]
+在命令行中使用测试记录。%1 动作 --help 说明该动作。
+
+动作：
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 done, 1 refused or failed (the reason on standard error), 2 usage error.
+</source>
+        <translation>
+退出状态：0 完成，1 被拒绝或失败（原因见标准错误输出），2 用法错误。
+</translation>
+    </message>
+    <message>
+        <source>%1: no verb &quot;%2&quot;.</source>
+        <translation>%1：没有动作“%2”。</translation>
+    </message>
+    <message>
+        <source>Writes the tests of a filter as the History window&apos;s CSV or as one Q-DAS file (.dfq) of the part number.</source>
+        <translation>将筛选出的测试写为历史窗口的 CSV，或写为该零件号的一个 Q-DAS 文件 (.dfq)。</translation>
+    </message>
+    <message>
+        <source>csv or dfq.</source>
+        <translation>csv 或 dfq。</translation>
+    </message>
+    <message>
+        <source>FORMAT</source>
+        <translation>格式</translation>
+    </message>
+    <message>
+        <source>Of the Q-DAS file: windows-1252 (the default) or utf-8.</source>
+        <translation>Q-DAS 文件的编码：windows-1252（默认）或 utf-8。</translation>
+    </message>
+    <message>
+        <source>ENCODING</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>The file to write.</source>
+        <translation>要写入的文件。</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>%1: --format is csv or dfq, --encoding windows-1252 or utf-8.</source>
+        <translation>%1：--format 为 csv 或 dfq，--encoding 为 windows-1252 或 utf-8。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>Reports</name>
     <message>
         <source>Not judged</source>
@@ -1662,6 +1792,136 @@ The test goes on: its points are kept in memory and written as soon as the datab
     <message>
         <source>Sound at the verdict</source>
         <translation>判定时发声</translation>
+    </message>
+</context>
+<context>
+    <name>VerbParser</name>
+    <message>
+        <source>The records: a file path (SQLite) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME.</source>
+        <translation>测试记录：文件路径 (SQLite) 或 postgresql://用户[:密码]@主机[:端口]/数据库名。</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Part number (exact).</source>
+        <translation>零件号（完全一致）。</translation>
+    </message>
+    <message>
+        <source>PART</source>
+        <translation>零件号</translation>
+    </message>
+    <message>
+        <source>Batch (exact).</source>
+        <translation>批次（完全一致）。</translation>
+    </message>
+    <message>
+        <source>BATCH</source>
+        <translation>批次</translation>
+    </message>
+    <message>
+        <source>First day, local time (yyyy-MM-dd).</source>
+        <translation>第一天，本地时间 (yyyy-MM-dd)。</translation>
+    </message>
+    <message>
+        <source>DATE</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Last day, local time (yyyy-MM-dd), included.</source>
+        <translation>最后一天，本地时间 (yyyy-MM-dd)，包含在内。</translation>
+    </message>
+    <message>
+        <source>--%1 is needed.</source>
+        <translation>需要 --%1。</translation>
+    </message>
+    <message>
+        <source>--%1 takes a date as yyyy-MM-dd, not &quot;%2&quot;.</source>
+        <translation>--%1 的日期格式为 yyyy-MM-dd，而不是“%2”。</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &quot;%1&quot;.</source>
+        <translation>多余的参数“%1”。</translation>
+    </message>
+    <message>
+        <source>--db: &quot;%1&quot; is neither a file path nor a PostgreSQL URL.</source>
+        <translation>--db：“%1”既不是文件路径，也不是 PostgreSQL URL。</translation>
+    </message>
+    <message>
+        <source>There is no database file %1.</source>
+        <translation>数据库文件 %1 不存在。</translation>
+    </message>
+</context>
+<context>
+    <name>VerificationRules</name>
+    <message>
+        <source>A verification needs the station it was made on.</source>
+        <translation>校验记录需要注明所在的工位。</translation>
+    </message>
+    <message>
+        <source>A verification needs the time it was made.</source>
+        <translation>校验记录需要注明校验时间。</translation>
+    </message>
+    <message>
+        <source>The permitted error must be a percentage above 0.</source>
+        <translation>允许误差必须是大于 0 的百分数。</translation>
+    </message>
+    <message>
+        <source>The next due date must come after the verification.</source>
+        <translation>下次到期日必须在校验日期之后。</translation>
+    </message>
+    <message>
+        <source>The reference instrument&apos;s own calibration ran out on %1, before the verification.</source>
+        <translation>标准器自身的校准已于 %1 到期，早于本次校验。</translation>
+    </message>
+    <message>
+        <source>as found</source>
+        <translation>调整前</translation>
+    </message>
+    <message>
+        <source>as left</source>
+        <translation>调整后</translation>
+    </message>
+    <message>
+        <source>A point %1 is not a number.</source>
+        <translation>%1的某个点不是数字。</translation>
+    </message>
+    <message>
+        <source>A reference point %1 is 0: its error cannot be judged.</source>
+        <translation>%1的某个标准点为 0：无法判定其误差。</translation>
+    </message>
+    <message>
+        <source>The points %1 are all within ±%2 %, but the verdict given is not pass.</source>
+        <translation>%1的各点都在 ±%2 % 以内，但给出的结论不是合格。</translation>
+    </message>
+    <message>
+        <source>The points %1 are not all within ±%2 %, but the verdict given is not fail.</source>
+        <translation>%1的各点并非都在 ±%2 % 以内，但给出的结论不是不合格。</translation>
+    </message>
+    <message>
+        <source>Machine not verified</source>
+        <translation>机器未校验</translation>
+    </message>
+    <message>
+        <source>Machine verified, due %1</source>
+        <translation>机器已校验，%1 到期</translation>
+    </message>
+    <message>
+        <source>Machine verification overdue since %1</source>
+        <translation>机器校验已于 %1 过期</translation>
+    </message>
+    <message>
+        <source>Machine verification failed on %1</source>
+        <translation>机器于 %1 校验不合格</translation>
+    </message>
+    <message>
+        <source>The machine&apos;s verification is overdue: it was due on %1.</source>
+        <translation>机器校验已过期：到期日为 %1。</translation>
+    </message>
+    <message>
+        <source>The machine failed its verification on %1.</source>
+        <translation>机器于 %1 校验不合格。</translation>
     </message>
 </context>
 <context>
