@@ -1105,45 +1105,6 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
-    <name>ReportHeaderDialog</name>
-    <message>
-        <source>Report header</source>
-        <translation>报告页眉</translation>
-    </message>
-    <message>
-        <source>Printed at the top of every page of the test and batch reports.</source>
-        <translation>打印在测试报告和批次报告每一页的顶部。</translation>
-    </message>
-    <message>
-        <source>Company name</source>
-        <translation>公司名称</translation>
-    </message>
-    <message>
-        <source>Address line</source>
-        <translation>地址</translation>
-    </message>
-    <message>
-        <source>Logo file</source>
-        <translation>标志文件</translation>
-    </message>
-    <message>
-        <source>Browse...</source>
-        <translation>浏览...</translation>
-    </message>
-    <message>
-        <source>Pictures (%1)</source>
-        <translation>图片 (%1)</translation>
-    </message>
-    <message>
-        <source>No logo.</source>
-        <translation>无标志。</translation>
-    </message>
-    <message>
-        <source>This picture cannot be read: %1</source>
-        <translation>无法读取此图片:%1</translation>
-    </message>
-</context>
-<context>
     <name>RecordsTool</name>
     <message>
         <source>Writes the tests of a filter as CSV or Q-DAS (.dfq).</source>
@@ -1208,6 +1169,45 @@ Exit status: 0 done, 1 refused or failed (the reason on standard error), 2 usage
     <message>
         <source>%1 cannot be written: %2</source>
         <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>ReportHeaderDialog</name>
+    <message>
+        <source>Report header</source>
+        <translation>报告页眉</translation>
+    </message>
+    <message>
+        <source>Printed at the top of every page of the test and batch reports.</source>
+        <translation>打印在测试报告和批次报告每一页的顶部。</translation>
+    </message>
+    <message>
+        <source>Company name</source>
+        <translation>公司名称</translation>
+    </message>
+    <message>
+        <source>Address line</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Logo file</source>
+        <translation>标志文件</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <source>Pictures (%1)</source>
+        <translation>图片 (%1)</translation>
+    </message>
+    <message>
+        <source>No logo.</source>
+        <translation>无标志。</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read: %1</source>
+        <translation>无法读取此图片:%1</translation>
     </message>
 </context>
 <context>
@@ -1765,36 +1765,6 @@ The test goes on: its points are kept in memory and written as soon as the datab
     </message>
 </context>
 <context>
-    <name>VerdictBand</name>
-    <message>
-        <source>Ready</source>
-        <translation>就绪</translation>
-    </message>
-    <message>
-        <source>Testing…</source>
-        <translation>测试中…</translation>
-    </message>
-    <message>
-        <source>PASS</source>
-        <translation>合格</translation>
-    </message>
-    <message>
-        <source>FAIL</source>
-        <translation>不合格</translation>
-    </message>
-    <message>
-        <source>%1 · %2</source>
-        <translation>%1 · %2</translation>
-    </message>
-</context>
-<context>
-    <name>VerdictSound</name>
-    <message>
-        <source>Sound at the verdict</source>
-        <translation>判定时发声</translation>
-    </message>
-</context>
-<context>
     <name>VerbParser</name>
     <message>
         <source>The records: a file path (SQLite) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME.</source>
@@ -1851,6 +1821,36 @@ The test goes on: its points are kept in memory and written as soon as the datab
     <message>
         <source>There is no database file %1.</source>
         <translation>数据库文件 %1 不存在。</translation>
+    </message>
+</context>
+<context>
+    <name>VerdictBand</name>
+    <message>
+        <source>Ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>Testing…</source>
+        <translation>测试中…</translation>
+    </message>
+    <message>
+        <source>PASS</source>
+        <translation>合格</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>不合格</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+</context>
+<context>
+    <name>VerdictSound</name>
+    <message>
+        <source>Sound at the verdict</source>
+        <translation>判定时发声</translation>
     </message>
 </context>
 <context>
