@@ -1093,6 +1093,73 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>RecordsTool</name>
+    <message>
+        <source>Writes the tests of a filter as CSV or Q-DAS (.dfq).</source>
+        <translation>将筛选出的测试写为 CSV 或 Q-DAS (.dfq) 文件。</translation>
+    </message>
+    <message>
+        <source>Usage: %1 VERB [OPTIONS]
+The test records from the command line. %1 VERB --help describes a verb.
+
+Verbs:
+</source>
+        <translation>用法：%1 动作 [选项]
+在命令行中使用测试记录。%1 动作 --help 说明该动作。
+
+动作：
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 done, 1 refused or failed (the reason on standard error), 2 usage error.
+</source>
+        <translation>
+退出状态：0 完成，1 被拒绝或失败（原因见标准错误输出），2 用法错误。
+</translation>
+    </message>
+    <message>
+        <source>%1: no verb &quot;%2&quot;.</source>
+        <translation>%1：没有动作“%2”。</translation>
+    </message>
+    <message>
+        <source>Writes the tests of a filter as the History window&apos;s CSV or as one Q-DAS file (.dfq) of the part number.</source>
+        <translation>将筛选出的测试写为历史窗口的 CSV，或写为该零件号的一个 Q-DAS 文件 (.dfq)。</translation>
+    </message>
+    <message>
+        <source>csv or dfq.</source>
+        <translation>csv 或 dfq。</translation>
+    </message>
+    <message>
+        <source>FORMAT</source>
+        <translation>格式</translation>
+    </message>
+    <message>
+        <source>Of the Q-DAS file: windows-1252 (the default) or utf-8.</source>
+        <translation>Q-DAS 文件的编码：windows-1252（默认）或 utf-8。</translation>
+    </message>
+    <message>
+        <source>ENCODING</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>The file to write.</source>
+        <translation>要写入的文件。</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>%1: --format is csv or dfq, --encoding windows-1252 or utf-8.</source>
+        <translation>%1：--format 为 csv 或 dfq，--encoding 为 windows-1252 或 utf-8。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>Reports</name>
     <message>
         <source>Not judged</source>
@@ -1552,6 +1619,65 @@ The test goes on: its points are kept in memory and written as soon as the datab
     <message>
         <source>%1 · %2 · %3 mm · %4 mm/min</source>
         <translation>%1 · %2 · %3 mm · %4 mm/min</translation>
+    </message>
+</context>
+<context>
+    <name>VerbParser</name>
+    <message>
+        <source>The records: a file path (SQLite) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME.</source>
+        <translation>测试记录：文件路径 (SQLite) 或 postgresql://用户[:密码]@主机[:端口]/数据库名。</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Part number (exact).</source>
+        <translation>零件号（完全一致）。</translation>
+    </message>
+    <message>
+        <source>PART</source>
+        <translation>零件号</translation>
+    </message>
+    <message>
+        <source>Batch (exact).</source>
+        <translation>批次（完全一致）。</translation>
+    </message>
+    <message>
+        <source>BATCH</source>
+        <translation>批次</translation>
+    </message>
+    <message>
+        <source>First day, local time (yyyy-MM-dd).</source>
+        <translation>第一天，本地时间 (yyyy-MM-dd)。</translation>
+    </message>
+    <message>
+        <source>DATE</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Last day, local time (yyyy-MM-dd), included.</source>
+        <translation>最后一天，本地时间 (yyyy-MM-dd)，包含在内。</translation>
+    </message>
+    <message>
+        <source>--%1 is needed.</source>
+        <translation>需要 --%1。</translation>
+    </message>
+    <message>
+        <source>--%1 takes a date as yyyy-MM-dd, not &quot;%2&quot;.</source>
+        <translation>--%1 的日期格式为 yyyy-MM-dd，而不是“%2”。</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &quot;%1&quot;.</source>
+        <translation>多余的参数“%1”。</translation>
+    </message>
+    <message>
+        <source>--db: &quot;%1&quot; is neither a file path nor a PostgreSQL URL.</source>
+        <translation>--db：“%1”既不是文件路径，也不是 PostgreSQL URL。</translation>
+    </message>
+    <message>
+        <source>There is no database file %1.</source>
+        <translation>数据库文件 %1 不存在。</translation>
     </message>
 </context>
 <context>
