@@ -251,6 +251,10 @@ Exit status: 0 every file passes, 1 a file fails, 2 usage error or unreadable fi
         <source>The printer could not be started.</source>
         <translation>无法启动打印机。</translation>
     </message>
+    <message>
+        <source>Report Header...</source>
+        <translation>报告页眉...</translation>
+    </message>
 </context>
 <context>
     <name>HistoryModel</name>
@@ -857,6 +861,14 @@ Do you want to replace it?</source>
         <source>The plot was exported to %1</source>
         <translation>图表已导出到 %1</translation>
     </message>
+    <message>
+        <source>Distance (mm)</source>
+        <translation>位移 (mm)</translation>
+    </message>
+    <message>
+        <source>Force (N)</source>
+        <translation>力值 (N)</translation>
+    </message>
 </context>
 <context>
     <name>OverlayWindow</name>
@@ -1093,6 +1105,112 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>RecordsTool</name>
+    <message>
+        <source>Writes the tests of a filter as CSV or Q-DAS (.dfq).</source>
+        <translation>将筛选出的测试写为 CSV 或 Q-DAS (.dfq) 文件。</translation>
+    </message>
+    <message>
+        <source>Usage: %1 VERB [OPTIONS]
+The test records from the command line. %1 VERB --help describes a verb.
+
+Verbs:
+</source>
+        <translation>用法：%1 动作 [选项]
+在命令行中使用测试记录。%1 动作 --help 说明该动作。
+
+动作：
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 done, 1 refused or failed (the reason on standard error), 2 usage error.
+</source>
+        <translation>
+退出状态：0 完成，1 被拒绝或失败（原因见标准错误输出），2 用法错误。
+</translation>
+    </message>
+    <message>
+        <source>%1: no verb &quot;%2&quot;.</source>
+        <translation>%1：没有动作“%2”。</translation>
+    </message>
+    <message>
+        <source>Writes the tests of a filter as the History window&apos;s CSV or as one Q-DAS file (.dfq) of the part number.</source>
+        <translation>将筛选出的测试写为历史窗口的 CSV，或写为该零件号的一个 Q-DAS 文件 (.dfq)。</translation>
+    </message>
+    <message>
+        <source>csv or dfq.</source>
+        <translation>csv 或 dfq。</translation>
+    </message>
+    <message>
+        <source>FORMAT</source>
+        <translation>格式</translation>
+    </message>
+    <message>
+        <source>Of the Q-DAS file: windows-1252 (the default) or utf-8.</source>
+        <translation>Q-DAS 文件的编码：windows-1252（默认）或 utf-8。</translation>
+    </message>
+    <message>
+        <source>ENCODING</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>The file to write.</source>
+        <translation>要写入的文件。</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>%1: --format is csv or dfq, --encoding windows-1252 or utf-8.</source>
+        <translation>%1：--format 为 csv 或 dfq，--encoding 为 windows-1252 或 utf-8。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>ReportHeaderDialog</name>
+    <message>
+        <source>Report header</source>
+        <translation>报告页眉</translation>
+    </message>
+    <message>
+        <source>Printed at the top of every page of the test and batch reports.</source>
+        <translation>打印在测试报告和批次报告每一页的顶部。</translation>
+    </message>
+    <message>
+        <source>Company name</source>
+        <translation>公司名称</translation>
+    </message>
+    <message>
+        <source>Address line</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Logo file</source>
+        <translation>标志文件</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <source>Pictures (%1)</source>
+        <translation>图片 (%1)</translation>
+    </message>
+    <message>
+        <source>No logo.</source>
+        <translation>无标志。</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read: %1</source>
+        <translation>无法读取此图片:%1</translation>
+    </message>
+</context>
+<context>
     <name>Reports</name>
     <message>
         <source>Not judged</source>
@@ -1263,8 +1381,72 @@ Do you want to replace it?</source>
         <translation>打印时间 %1</translation>
     </message>
     <message>
-        <source>Standard deviation of the sample (n − 1). Cp = (USL − LSL) / 6s, Cpk = min(USL − mean, mean − LSL) / 3s; none without both limits or without spread.</source>
-        <translation>样本标准差(n − 1)。Cp = (上限 − 下限) / 6s,Cpk = min(上限 − 均值, 均值 − 下限) / 3s;缺少任一限值或无离散时为“无”。</translation>
+        <source>Page %1 of %2</source>
+        <translation>第 %1 页,共 %2 页</translation>
+    </message>
+    <message>
+        <source>not judged</source>
+        <translation>未判定</translation>
+    </message>
+    <message>
+        <source>Program %1</source>
+        <translation>程序 %1</translation>
+    </message>
+    <message>
+        <source>Program number</source>
+        <translation>程序编号</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Fingerprint (SHA-256)</source>
+        <translation>指纹 (SHA-256)</translation>
+    </message>
+    <message>
+        <source>Program speed</source>
+        <translation>程序速度</translation>
+    </message>
+    <message>
+        <source>Free length</source>
+        <translation>自由长度</translation>
+    </message>
+    <message>
+        <source>Mean diameter</source>
+        <translation>中径</translation>
+    </message>
+    <message>
+        <source>Wire diameter</source>
+        <translation>线径</translation>
+    </message>
+    <message>
+        <source>Effective coils</source>
+        <translation>有效圈数</translation>
+    </message>
+    <message>
+        <source>Nominal rate</source>
+        <translation>名义刚度</translation>
+    </message>
+    <message>
+        <source>%1 N/mm</source>
+        <translation>%1 N/mm</translation>
+    </message>
+    <message>
+        <source>Nominal (N)</source>
+        <translation>名义值 (N)</translation>
+    </message>
+    <message>
+        <source>F%1 (N)</source>
+        <translation>F%1 (N)</translation>
+    </message>
+    <message>
+        <source>Tests (%1)</source>
+        <translation>测试 (%1)</translation>
+    </message>
+    <message>
+        <source>Standard deviation of the sample (n − 1). Cp = (USL − LSL) / 6s, Cpk = min(USL − mean, mean − LSL) / 3s; none without both limits or without spread. Figures below %1 are marked red.</source>
+        <translation>样本标准差(n − 1)。Cp = (上限 − 下限) / 6s,Cpk = min(上限 − 均值, 均值 − 下限) / 3s;缺少任一限值或无离散时为“无”。低于 %1 的数值以红色标出。</translation>
     </message>
 </context>
 <context>
@@ -1330,6 +1512,10 @@ Hysteresis: %4 %</source>
     <message>
         <source>FAIL</source>
         <translation>不合格</translation>
+    </message>
+    <message>
+        <source>Testing…</source>
+        <translation>测试中…</translation>
     </message>
 </context>
 <context>
@@ -1442,16 +1628,32 @@ Hysteresis: %4 %</source>
         <translation>未判定</translation>
     </message>
     <message>
-        <source>Part number: %1 · Batch: %2 · Days: %3 – %4 · Verdict: %5</source>
-        <translation>零件号:%1 · 批次:%2 · 日期:%3 – %4 · 判定:%5</translation>
-    </message>
-    <message>
         <source>%1 tests · %2 pass · %3 fail</source>
         <translation>%1 个测试 · %2 合格 · %3 不合格</translation>
     </message>
     <message>
         <source>Force at test point %1 (N)</source>
         <translation>段点 %1 的力值(N)</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>自 %1 起</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>至 %1</translation>
+    </message>
+    <message>
+        <source>no tests</source>
+        <translation>无测试</translation>
+    </message>
+    <message>
+        <source>Part number: %1 · Batch: %2 · Days: %3 · Verdict: %4</source>
+        <translation>零件号:%1 · 批次:%2 · 日期:%3 · 判定:%4</translation>
     </message>
 </context>
 <context>
@@ -1483,6 +1685,14 @@ Hysteresis: %4 %</source>
     <message>
         <source>The report could not be written to %1.</source>
         <translation>无法将报告写入 %1。</translation>
+    </message>
+    <message>
+        <source>Below %1</source>
+        <translation>低于 %1</translation>
+    </message>
+    <message>
+        <source>The tests cannot be read.</source>
+        <translation>无法读取测试。</translation>
     </message>
 </context>
 <context>
@@ -1552,6 +1762,95 @@ The test goes on: its points are kept in memory and written as soon as the datab
     <message>
         <source>%1 · %2 · %3 mm · %4 mm/min</source>
         <translation>%1 · %2 · %3 mm · %4 mm/min</translation>
+    </message>
+</context>
+<context>
+    <name>VerbParser</name>
+    <message>
+        <source>The records: a file path (SQLite) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME.</source>
+        <translation>测试记录：文件路径 (SQLite) 或 postgresql://用户[:密码]@主机[:端口]/数据库名。</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Part number (exact).</source>
+        <translation>零件号（完全一致）。</translation>
+    </message>
+    <message>
+        <source>PART</source>
+        <translation>零件号</translation>
+    </message>
+    <message>
+        <source>Batch (exact).</source>
+        <translation>批次（完全一致）。</translation>
+    </message>
+    <message>
+        <source>BATCH</source>
+        <translation>批次</translation>
+    </message>
+    <message>
+        <source>First day, local time (yyyy-MM-dd).</source>
+        <translation>第一天，本地时间 (yyyy-MM-dd)。</translation>
+    </message>
+    <message>
+        <source>DATE</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Last day, local time (yyyy-MM-dd), included.</source>
+        <translation>最后一天，本地时间 (yyyy-MM-dd)，包含在内。</translation>
+    </message>
+    <message>
+        <source>--%1 is needed.</source>
+        <translation>需要 --%1。</translation>
+    </message>
+    <message>
+        <source>--%1 takes a date as yyyy-MM-dd, not &quot;%2&quot;.</source>
+        <translation>--%1 的日期格式为 yyyy-MM-dd，而不是“%2”。</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &quot;%1&quot;.</source>
+        <translation>多余的参数“%1”。</translation>
+    </message>
+    <message>
+        <source>--db: &quot;%1&quot; is neither a file path nor a PostgreSQL URL.</source>
+        <translation>--db：“%1”既不是文件路径，也不是 PostgreSQL URL。</translation>
+    </message>
+    <message>
+        <source>There is no database file %1.</source>
+        <translation>数据库文件 %1 不存在。</translation>
+    </message>
+</context>
+<context>
+    <name>VerdictBand</name>
+    <message>
+        <source>Ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>Testing…</source>
+        <translation>测试中…</translation>
+    </message>
+    <message>
+        <source>PASS</source>
+        <translation>合格</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>不合格</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+</context>
+<context>
+    <name>VerdictSound</name>
+    <message>
+        <source>Sound at the verdict</source>
+        <translation>判定时发声</translation>
     </message>
 </context>
 <context>
