@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Which database the records go to. Chosen, in this order, by the
 // environment variable TORVELIN_DB, by the Records → Database dialog
@@ -16,13 +17,23 @@ struct DatabaseConfig
     QString database;
     QString user;
     QString password;
+    // Kept in the system's keyring (never in the settings), where there is
+    // one: see canRememberPassword().
     bool rememberPassword = false;
+    // TLS, as libpq takes it: empty leaves libpq's default (prefer), else
+    // one of sslModes(). The root certificate is the CA a verify-ca or
+    // verify-full connection checks the server's certificate against
+    // (libpq's own default, ~/.postgresql/root.crt, when empty).
+    QString sslMode;
+    QString sslRootCert;
 
     static constexpr int DefaultPostgresPort = 5432;
 
     // TORVELIN_DB's value: a file path for SQLite, or
-    // postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME. False for a URL that
-    // names no host or database, or an empty text.
+    // postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME[?sslmode=…&sslrootcert=…].
+    // False for a URL that names no host or database, a parameter other
+    // than those two (a mistyped sslmode must not quietly connect in the
+    // clear), an sslmode libpq does not know, or an empty text.
     static bool parse(const QString &text, DatabaseConfig *config);
 
     // The configuration in force now: TORVELIN_DB when it is set and valid,
@@ -31,12 +42,21 @@ struct DatabaseConfig
     // Whether TORVELIN_DB decides (the dialog then only shows it).
     static bool fromEnvironment();
     static DatabaseConfig stored();
-    // Stores the choice; a password the operator did not ask to remember is
-    // kept for this run only (every thread's connections use it).
+    // Stores the choice; the password goes to the system's keyring when the
+    // operator asked to remember it, and is kept for this run only (every
+    // thread's connections use it) otherwise or where there is no keyring.
     void store() const;
+    // Forgets the password of this run (one the server refused); the next
+    // stored() asks the keyring again.
+    static void forgetRunPassword();
+    // Whether a password can be remembered on this computer; *why
+    // (translated) says why not.
+    static bool canRememberPassword(QString *why = nullptr);
 
     // torvelin.sqlite in the Data folder.
     static QString defaultSqlitePath();
+    // libpq's sslmode values, weakest first.
+    static QStringList sslModes();
     // The Qt SQL driver's name.
     QString driverName() const;
     // For messages and the dialog: engine and place, never the password.

@@ -27,20 +27,28 @@ void tst_RecordRules::parse_data()
     QTest::addColumn<QString>("place");   // file, or host:port/database
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("tls");   // sslmode and root certificate
 
     QTest::newRow("file path") << "/var/lib/torvelin/lab.sqlite" << true << int(DatabaseConfig::SQLite)
-                               << "/var/lib/torvelin/lab.sqlite" << "" << "";
+                               << "/var/lib/torvelin/lab.sqlite" << "" << "" << "";
     QTest::newRow("full url, escaped password")
         << "postgresql://ann:s%40cr%3Aet@db.lab:5433/springs" << true
-        << int(DatabaseConfig::PostgreSQL) << "db.lab:5433/springs" << "ann" << "s@cr:et";
+        << int(DatabaseConfig::PostgreSQL) << "db.lab:5433/springs" << "ann" << "s@cr:et" << "";
     QTest::newRow("short scheme, default port") << "postgres://bob@10.0.0.5/lab" << true
                                                 << int(DatabaseConfig::PostgreSQL)
-                                                << "10.0.0.5:5432/lab" << "bob" << "";
-    QTest::newRow("no database") << "postgresql://bob@host/" << false << 0 << "" << "" << "";
-    QTest::newRow("no host") << "postgresql:///springs" << false << 0 << "" << "" << "";
+                                                << "10.0.0.5:5432/lab" << "bob" << "" << "";
+    QTest::newRow("sslmode and root certificate")
+        << "postgresql://bob@db.lab/lab?sslmode=verify-full&sslrootcert=/etc/lab/ca%20root.crt" << true
+        << int(DatabaseConfig::PostgreSQL) << "db.lab:5432/lab" << "bob" << "" << "verify-full /etc/lab/ca root.crt";
+    QTest::newRow("sslmode libpq does not know") << "postgresql://bob@db.lab/lab?sslmode=always" << false << 0
+                                                 << "" << "" << "" << "";
+    QTest::newRow("mistyped parameter") << "postgresql://bob@db.lab/lab?sslmod=require" << false << 0 << "" << ""
+                                        << "" << "";
+    QTest::newRow("no database") << "postgresql://bob@host/" << false << 0 << "" << "" << "" << "";
+    QTest::newRow("no host") << "postgresql:///springs" << false << 0 << "" << "" << "" << "";
     QTest::newRow("port out of range") << "postgresql://bob@host:70000/lab" << false << 0 << ""
-                                       << "" << "";
-    QTest::newRow("empty") << "  " << false << 0 << "" << "" << "";
+                                       << "" << "" << "";
+    QTest::newRow("empty") << "  " << false << 0 << "" << "" << "" << "";
 }
 
 void tst_RecordRules::parse()
@@ -62,6 +70,8 @@ void tst_RecordRules::parse()
         QCOMPARE(QStringLiteral("%1:%2/%3").arg(config.host).arg(config.port).arg(config.database), place);
     QCOMPARE(config.user, user);
     QCOMPARE(config.password, password);
+    QFETCH(QString, tls);
+    QCOMPARE(QStringLiteral("%1 %2").arg(config.sslMode, config.sslRootCert).trimmed(), tls);
 }
 
 void tst_RecordRules::environmentWins()
