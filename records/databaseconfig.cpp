@@ -5,6 +5,7 @@
 #include "settings/applocations.h"
 #include "settings/usersettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
 #include <QSettings>
@@ -94,16 +95,30 @@ bool DatabaseConfig::parse(const QString &text, DatabaseConfig *config)
 
 bool DatabaseConfig::fromEnvironment()
 {
+    return !qEnvironmentVariable(EnvironmentVariable).trimmed().isEmpty();
+}
+
+QString DatabaseConfig::environmentError()
+{
     DatabaseConfig ignored;
-    return parse(qEnvironmentVariable(EnvironmentVariable), &ignored);
+    if (!fromEnvironment() || parse(qEnvironmentVariable(EnvironmentVariable), &ignored))
+        return QString();
+    // The value is not repeated: it may hold a password.
+    return QCoreApplication::translate(
+        "DatabaseConfig",
+        "The environment variable TORVELIN_DB cannot be read: it must be a file path or "
+        "postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE[?sslmode=...&sslrootcert=...]. "
+        "No test is recorded until it is corrected.");
 }
 
 DatabaseConfig DatabaseConfig::current()
 {
+    if (!fromEnvironment())
+        return stored();
     DatabaseConfig config;
-    if (parse(qEnvironmentVariable(EnvironmentVariable), &config))
-        return config;
-    return stored();
+    if (!parse(qEnvironmentVariable(EnvironmentVariable), &config))
+        config.unusable = environmentError();
+    return config;
 }
 
 DatabaseConfig DatabaseConfig::stored()
@@ -209,6 +224,8 @@ QString DatabaseConfig::driverName() const
 
 QString DatabaseConfig::description() const
 {
+    if (!unusable.isEmpty())
+        return QLatin1String(EnvironmentVariable);
     if (engine == SQLite)
         return QStringLiteral("SQLite %1").arg(QDir::toNativeSeparators(sqlitePath));
     const QString place = QStringLiteral("PostgreSQL %1@%2:%3/%4").arg(user, host).arg(port).arg(database);
@@ -217,11 +234,15 @@ QString DatabaseConfig::description() const
 
 bool DatabaseConfig::sameDatabase(const DatabaseConfig &other) const
 {
-    if (engine != other.engine)
+    return samePlace(other) && password == other.password && sslMode == other.sslMode
+           && sslRootCert == other.sslRootCert;
+}
+
+bool DatabaseConfig::samePlace(const DatabaseConfig &other) const
+{
+    if (engine != other.engine || unusable != other.unusable)
         return false;
     if (engine == SQLite)
         return sqlitePath == other.sqlitePath;
-    return host == other.host && port == other.port && database == other.database
-           && user == other.user && password == other.password && sslMode == other.sslMode
-           && sslRootCert == other.sslRootCert;
+    return host == other.host && port == other.port && database == other.database && user == other.user;
 }

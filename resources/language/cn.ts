@@ -131,6 +131,13 @@
     </message>
 </context>
 <context>
+    <name>DatabaseConfig</name>
+    <message>
+        <source>The environment variable TORVELIN_DB cannot be read: it must be a file path or postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE[?sslmode=...&amp;sslrootcert=...]. No test is recorded until it is corrected.</source>
+        <translation>无法读取环境变量 TORVELIN_DB：它必须是文件路径或 postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE[?sslmode=...&amp;sslrootcert=...]。改正之前不记录任何测试。</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseDialog</name>
     <message>
         <source>Records database</source>

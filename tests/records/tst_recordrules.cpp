@@ -2,6 +2,7 @@
 // record keeps of an evaluation.
 #include "records/databaseconfig.h"
 #include "records/evaluationrecord.h"
+#include "records/recordsdatabase.h"
 #include "records/serialnumber.h"
 
 #include <QtTest>
@@ -14,6 +15,7 @@ private slots:
     void parse_data();
     void parse();
     void environmentWins();
+    void unreadableEnvironmentRecordsNowhere();
     void nextSerialNumber_data();
     void nextSerialNumber();
     void evaluationKeepsPointNumbersAndProgram();
@@ -82,6 +84,24 @@ void tst_RecordRules::environmentWins()
     QVERIFY(DatabaseConfig::fromEnvironment() == false);
     QCOMPARE(int(config.engine), int(DatabaseConfig::PostgreSQL));
     QCOMPARE(config.database, QStringLiteral("springs"));
+}
+
+void tst_RecordRules::unreadableEnvironmentRecordsNowhere()
+{
+    // A mistyped variable must not send the records to the stored choice.
+    qputenv("TORVELIN_DB", "postgresql://ann:secret@db.lab/springs?sslmod=require");
+    const DatabaseConfig config = DatabaseConfig::current();
+    const QString error = DatabaseConfig::environmentError();
+    const bool decides = DatabaseConfig::fromEnvironment();
+    QString why;
+    const bool opened = RecordsDatabase::open(config, QStringLiteral("unreadable"), &why);
+    qunsetenv("TORVELIN_DB");
+    QVERIFY(decides);
+    QVERIFY(!opened);
+    QVERIFY(error.contains(QStringLiteral("TORVELIN_DB")));
+    QCOMPARE(why, error);
+    QVERIFY2(!error.contains(QStringLiteral("secret")), "the message repeats the password");
+    QVERIFY(DatabaseConfig::environmentError().isEmpty());
 }
 
 void tst_RecordRules::nextSerialNumber_data()
