@@ -3277,10 +3277,6 @@ The test goes on: its points are kept in memory and written as soon as the datab
 <context>
     <name>VerbParser</name>
     <message>
-        <source>The records: a file path (SQLite) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME.</source>
-        <translation>测试记录：文件路径 (SQLite) 或 postgresql://用户[:密码]@主机[:端口]/数据库名。</translation>
-    </message>
-    <message>
         <source>URL</source>
         <translation>URL</translation>
     </message>
@@ -3337,6 +3333,10 @@ The test goes on: its points are kept in memory and written as soon as the datab
 %1 ACTION --help describes one.</source>
         <translation>用法：%1 %2 [选项]
 %1 ACTION --help 说明一个操作。</translation>
+    </message>
+    <message>
+        <source>The records: a file path (SQLite) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME[?sslmode=MODE&amp;sslrootcert=FILE], as TORVELIN_DB takes.</source>
+        <translation>测试记录：文件路径 (SQLite) 或 postgresql://用户[:密码]@主机[:端口]/数据库名[?sslmode=模式&amp;sslrootcert=文件]，与 TORVELIN_DB 相同。</translation>
     </message>
 </context>
 <context>
