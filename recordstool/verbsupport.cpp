@@ -64,7 +64,8 @@ void VerbParser::addDatabaseOption()
 {
     m_parser.addOption({QStringLiteral("db"),
                         tr("The records: a file path (SQLite) or "
-                           "postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME."),
+                           "postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME"
+                           "[?sslmode=MODE&sslrootcert=FILE], as TORVELIN_DB takes."),
                         tr("URL")});
 }
 

@@ -2221,6 +2221,10 @@ Exit status: 0 done, 1 refused or failed (the reason on standard error), 2 usage
         <source>Test %1: %2 amended.</source>
         <translation>测试 %1：%2 已更正。</translation>
     </message>
+    <message>
+        <source>--verification takes a verification&apos;s number, not &quot;%1&quot;.</source>
+        <translation>--verification 需要检定的编号，而不是“%1”。</translation>
+    </message>
 </context>
 <context>
     <name>RememberOption</name>
@@ -3277,10 +3281,6 @@ The test goes on: its points are kept in memory and written as soon as the datab
 <context>
     <name>VerbParser</name>
     <message>
-        <source>The records: a file path (SQLite) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME.</source>
-        <translation>测试记录：文件路径 (SQLite) 或 postgresql://用户[:密码]@主机[:端口]/数据库名。</translation>
-    </message>
-    <message>
         <source>URL</source>
         <translation>URL</translation>
     </message>
@@ -3337,6 +3337,10 @@ The test goes on: its points are kept in memory and written as soon as the datab
 %1 ACTION --help describes one.</source>
         <translation>用法：%1 %2 [选项]
 %1 ACTION --help 说明一个操作。</translation>
+    </message>
+    <message>
+        <source>The records: a file path (SQLite) or postgresql://USER[:PASSWORD]@HOST[:PORT]/DBNAME[?sslmode=MODE&amp;sslrootcert=FILE], as TORVELIN_DB takes.</source>
+        <translation>测试记录：文件路径 (SQLite) 或 postgresql://用户[:密码]@主机[:端口]/数据库名[?sslmode=模式&amp;sslrootcert=文件]，与 TORVELIN_DB 相同。</translation>
     </message>
 </context>
 <context>
